@@ -1,0 +1,36 @@
+// A running smisd.
+#pragma once
+
+#include "tests/wire/support/Process.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wire {
+
+// Serves the state directory on a free port of 127.0.0.1, without authentication unless the options
+// say otherwise. Throws when it does not start.
+class Smisd {
+public:
+    explicit Smisd(const std::filesystem::path& state,
+                   const std::vector<std::string>& options = {"--no-auth"});
+
+    unsigned short port() const { return _port; }
+    // "http://demo:secret@127.0.0.1:12345/root/snia:" and the class
+    std::string url(const std::string& className, const std::string& credentials = "") const;
+
+    const Process& process() const { return _process; }
+    // Asks it to stop with SIGTERM and waits for it.
+    Result stop();
+
+private:
+    Process _process;
+    unsigned short _port = 0;
+};
+
+// The command line of a smisd on a free port.
+std::vector<std::string> smisdCommand(const std::filesystem::path& state,
+                                      const std::vector<std::string>& options);
+
+} // namespace wire
