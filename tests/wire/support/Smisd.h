@@ -20,7 +20,7 @@ public:
     // "http://demo:secret@127.0.0.1:12345/root/snia:" and the class
     std::string url(const std::string& className, const std::string& credentials = "") const;
 
-    const Process& process() const { return _process; }
+    Process& process() { return _process; }
     // Asks it to stop with SIGTERM and waits for it.
     Result stop();
 
